@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+class Connection;
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+struct CacheLecturas;
+
+// A database connection opened from a text: a file path (SQLite) or a
+// postgresql://user[:password]@host:port/db URL (PostgreSQL). Every SQLite connection has
+// foreign keys on, case-sensitive `like`, WAL, a busy timeout of 5 s and the Spanish
+// collation `es`; a PostgreSQL connection talks UTF-8. Recordsets share it through ConnectionPtr.
+class Connection {
+public:
+    enum class Apertura {
+        Existente,    // the SQLite file must exist already
+        CrearSiFalta  // a missing SQLite file is created (its directory must exist); for schema set-up
+    };
+
+    // Opens the database named by `origen`. With Apertura::Existente a missing SQLite file is an
+    // error (BaseNoEncontrada), so a mistyped path never leaves an empty database behind; only
+    // the schema set-up (AbrirBaseProvincias) creates files. Throws ErrorDatos on any failure.
+    static ConnectionPtr Abrir(const QString& origen, Apertura modo = Apertura::Existente);
+
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Runs statements that return no rows; throws ErrorDatos on failure.
+    void Execute(const QString& sql);
+
+    bool EsPostgres() const { return m_postgres; }
+    QSqlDatabase Base() const;
+    QString Origen() const { return m_origen; }
+
+    // How long an SQLite statement waits for another connection's lock before failing.
+    void EstablecerEsperaBloqueo(int milisegundos);
+
+private:
+    friend class Recordset;
+    // Rows already read for a statement, reused while the database has not changed (SQLite only).
+    CacheLecturas& Cache() { return *m_cache; }
+    // A mark that differs whenever the database may have changed since it was last taken:
+    // other connections' commits, our own row changes and schema changes all move it.
+    // Empty on PostgreSQL, where nothing is reused.
+    QString MarcaCambios();
+
+    Connection(const QString& origen, const QString& nombreConexion, bool postgres);
+    void PrepararSqlite();
+    void PrepararPostgres();
+
+    QString m_origen;
+    QString m_nombreConexion;
+    bool m_postgres;
+    void* m_manejador = nullptr; // sqlite3*, kept to read its change counter
+    std::unique_ptr<CacheLecturas> m_cache;
+};
